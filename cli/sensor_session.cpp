@@ -66,7 +66,7 @@ std::string MessageLines(const std::string &text) {
 }
 
 std::string LinkFailureMessage() {
-    return MessageLines(LinkFailureText(LastLinkFault()));
+    return MessageLines(LinkFailureText(LastLinkFault(), FailureReader::CommandLine));
 }
 
 void InstallCliLinkHandlers() {

@@ -22,7 +22,8 @@ void DisconnectSensor();
 // program's texts put one before every break) and the empty lines at its end left out.
 std::string MessageLines(const std::string &text);
 
-// The text of the link's last failure as the window program says it, as MessageLines.
+// The text of the link's last failure as the window program says it, as MessageLines, but with
+// the advice for a command line (no window buttons named).
 std::string LinkFailureMessage();
 
 // Takes the link's failures and notices in for taviron: the failure's text is what

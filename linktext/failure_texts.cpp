@@ -29,6 +29,8 @@ const TextPair kTxtLineGone = {"Serielle Verbindung unterbrochen!", "Serial conn
 const TextPair kTxtLineGoneAdvice = {
     "Geraet entfernt - Adapter wieder einstecken, dann VERBINDEN",
     "the device went away - plug the adapter back in, then TRY TO CONNECT"};
+const TextPair kTxtLineGoneCommandAdvice = {"Geraet entfernt - Adapter wieder einstecken",
+                                            "the device went away - plug the adapter back in"};
 const TextPair kTxtFlood = {
     "Server sendet mehr Daten als angefordert; sie werden verworfen (bisher %llu Bytes).\n",
     "Server sends more data than asked for; they are dropped (%llu bytes so far).\n"};
@@ -57,7 +59,7 @@ std::string PlausibilityText(int number, const TextPair &message) {
     return std::string(Txt(kTitleInfo)) + "\n" + std::to_string(number) + Txt(message);
 }
 
-std::string LinkFailureText(const LinkFault &f) {
+std::string LinkFailureText(const LinkFault &f, FailureReader reader) {
     switch (f.code) {
     case LinkError::None:
         return "";
@@ -77,8 +79,10 @@ std::string LinkFailureText(const LinkFault &f) {
     case LinkError::ServerClosed:
         return Txt(kTxtServerClosed);
     case LinkError::DeviceGone:
-        return ExplainedFailureText(Txt(kTxtLineGone), f.where.c_str(), Txt(kTxtLineGoneAdvice),
-                                    "");
+        return ExplainedFailureText(
+            Txt(kTxtLineGone), f.where.c_str(),
+            Txt(reader == FailureReader::Window ? kTxtLineGoneAdvice : kTxtLineGoneCommandAdvice),
+            "");
     case LinkError::SensorRejected:
         return PlausibilityText(f.number, kTxtRamImplausible);
     case LinkError::SerialOpen:

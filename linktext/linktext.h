@@ -11,8 +11,13 @@
 
 #include <string>
 
-// The failure's text in the current language.
-std::string LinkFailureText(const LinkFault &fault);
+// Who reads a failure's text. The window's advice names its own buttons (a device that went
+// away: "... then TRY TO CONNECT"); a command line has no buttons, so its advice ends with
+// what to do at the sensor (and the command is run again, or the agent tries again itself).
+enum class FailureReader { Window, CommandLine };
+
+// The failure's text in the current language, as `reader` reads it.
+std::string LinkFailureText(const LinkFault &fault, FailureReader reader = FailureReader::Window);
 // What the data panel's status line says of the failure: "TIMEOUT!" (the same in both
 // languages), but for a set the sensor rejected the line that says so (RejectedLine).
 std::string FailureStatusLine(const LinkFault &fault);

@@ -1,8 +1,12 @@
 // taviron's exit codes as a script sees them, against the simulated sensor: bad input stops
 // before the sensor is asked, a sensor out of reach or of another version, a link that fails
 // during the command, values the sensor refuses, a sensor that keeps something else, files
-// that cannot be written, and a sensor list where one sensor is missing.
+// that cannot be written, a serial device that goes away, and a sensor list where one sensor is
+// missing.
 #include "taviron_fixture.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -123,6 +127,28 @@ TEST_P(TavironOverEach, ASensorFallingSilentDuringLiveKeepsTheRowsSoFar) {
     run = Run({"hwinfo", "-o", (folder.dir() / "hw.ini").string()});
     EXPECT_EQ(run.code, 4) << run.err;
     EXPECT_FALSE(fs::exists(folder.dir() / "hw.ini"));
+}
+
+// Exit 4: the serial device goes away during live (the adapter pulled): the rows so far stay,
+// and the message says where and what to do at the sensor, naming no button of the window.
+TEST_F(TavironTest, ASerialDeviceGoingAwayDuringLiveSaysWhatToDoWithoutTheWindow) {
+    const fs::path csv = folder.dir() / "shift.csv";
+    TavironProcess process;
+    std::vector<std::string> args = Connect(Transport::Serial);
+    for (const char *a : {"live", "--csv"})
+        args.push_back(a);
+    args.push_back(csv.string());
+    process.Start(folder.program(), args, folder.dir());
+    for (int i = 0; i < 500 && Lines(ReadFile(csv)).size() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string device = sim->serialPath();
+    sim->stop();
+    EXPECT_EQ(process.Wait(30), 4) << process.err;
+    EXPECT_GE(Lines(ReadFile(csv)).size(), 4u);
+    EXPECT_TRUE(Has(process.err, "Serial connection lost!\nCOM5 " + device +
+                                     ": the device went away - plug the adapter back in"))
+        << process.err;
+    EXPECT_FALSE(Has(process.err, "TRY TO CONNECT")) << process.err;
 }
 
 // Exit 5: values the sensor's plausibility check refuses, written or found in its EEPROM.

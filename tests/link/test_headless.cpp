@@ -102,6 +102,7 @@ TEST_P(HeadlessLink, IdentityAndParametersThroughTheProgramsExchange) {
 // The sensor gone: one report with its code, the texts a program without a window shows in
 // either language, and the link marked failed.
 TEST_P(HeadlessLink, ASensorThatGoesAwayIsOneCodeWithItsText) {
+    const std::string device = sim->serialPath(); // empty once the sensor has stopped
     sim->stop();
     FillTxBuf(OrderGetPara, 0, 0);
     EXPECT_EQ(DataExchange(kHeaderSize), -1);
@@ -116,7 +117,21 @@ TEST_P(HeadlessLink, ASensorThatGoesAwayIsOneCodeWithItsText) {
     EXPECT_FALSE(english.empty());
     EXPECT_NE(english, german);
     if (GetParam().serial) {
-        EXPECT_NE(english.find(sim->serialPath()), std::string::npos) << english;
+        ASSERT_FALSE(device.empty());
+        EXPECT_NE(english.find(device), std::string::npos) << english;
+        // A command line has no TRY TO CONNECT: its advice stops at the adapter.
+        EXPECT_NE(english.find("then TRY TO CONNECT"), std::string::npos) << english;
+        EXPECT_NE(german.find("dann VERBINDEN"), std::string::npos) << german;
+        const std::string command = LinkFailureText(g_reports[0], FailureReader::CommandLine);
+        EXPECT_EQ(command, "Serielle Verbindung unterbrochen!\n" + device +
+                               ": Geraet entfernt - Adapter wieder einstecken");
+        App.LanguageIndex = 1;
+        EXPECT_EQ(LinkFailureText(g_reports[0], FailureReader::CommandLine),
+                  "Serial connection lost!\n" + device +
+                      ": the device went away - plug the adapter back in");
+    } else { // a server's close names no button: the same text for both
+        App.LanguageIndex = 1;
+        EXPECT_EQ(LinkFailureText(g_reports[0], FailureReader::CommandLine), english);
     }
 }
 
