@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 void TavironTest::SetUp() {
     ASSERT_FALSE(folder.dir().empty());
@@ -44,6 +46,16 @@ TavironRun TavironTest::Run(Transport transport, const std::vector<std::string> 
 TavironRun TavironTest::RunAlone(const std::vector<std::string> &args,
                                  const std::vector<std::string> &env) {
     return RunTaviron(folder, args, env);
+}
+
+void TavironTest::StartLiveRows(TavironProcess &process, Transport transport, const fs::path &csv) {
+    std::vector<std::string> args = Connect(transport);
+    for (const char *a : {"live", "--csv"})
+        args.push_back(a);
+    args.push_back(csv.string());
+    process.Start(folder.program(), args, folder.dir());
+    for (int i = 0; i < 500 && Lines(ReadFile(csv)).size() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 std::vector<int> TavironTest::Orders() const {

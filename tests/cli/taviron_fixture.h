@@ -28,6 +28,10 @@ class TavironTest : public ::testing::Test {
     TavironRun RunAlone(const std::vector<std::string> &args,
                         const std::vector<std::string> &env = {});
 
+    // Starts `live --csv csv` over `transport` in `process`, running until stopped, and waits
+    // (up to 5 s) until the file holds its header and three rows.
+    void StartLiveRows(TavironProcess &process, Transport transport, const fs::path &csv);
+
     // The orders the sensor received since the last ClearOrders, in order.
     std::vector<int> Orders() const;
     void ClearOrders() { sim->clearLog(); }

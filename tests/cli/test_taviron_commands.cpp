@@ -3,10 +3,8 @@
 // sends (the window program's, plus the read-backs that make a result sure).
 #include "taviron_fixture.h"
 
-#include <chrono>
 #include <csignal>
 #include <regex>
-#include <thread>
 
 namespace {
 
@@ -224,14 +222,8 @@ TEST_F(TavironTest, LiveRunsUntilInterruptedAndEndsWithWholeRows) {
         SCOPED_TRACE(signal);
         fs::remove(csv);
         TavironProcess process;
-        std::vector<std::string> args = Connect(Transport::Tcp);
-        for (const char *a : {"live", "--csv"})
-            args.push_back(a);
-        args.push_back(csv.string());
-        process.Start(folder.program(), args, folder.dir());
         // Rows come in as the sensor answers; stop once a few are there.
-        for (int i = 0; i < 500 && Lines(ReadFile(csv)).size() < 4; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        StartLiveRows(process, Transport::Tcp, csv);
         process.Signal(signal);
         EXPECT_EQ(process.Wait(30), 0) << process.err;
         const std::string rows = ReadFile(csv);

@@ -5,9 +5,6 @@
 // missing.
 #include "taviron_fixture.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 // A TCP port on this machine where nothing listens.
@@ -134,13 +131,7 @@ TEST_P(TavironOverEach, ASensorFallingSilentDuringLiveKeepsTheRowsSoFar) {
 TEST_F(TavironTest, ASerialDeviceGoingAwayDuringLiveSaysWhatToDoWithoutTheWindow) {
     const fs::path csv = folder.dir() / "shift.csv";
     TavironProcess process;
-    std::vector<std::string> args = Connect(Transport::Serial);
-    for (const char *a : {"live", "--csv"})
-        args.push_back(a);
-    args.push_back(csv.string());
-    process.Start(folder.program(), args, folder.dir());
-    for (int i = 0; i < 500 && Lines(ReadFile(csv)).size() < 4; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    StartLiveRows(process, Transport::Serial, csv);
     const std::string device = sim->serialPath();
     sim->stop();
     EXPECT_EQ(process.Wait(30), 4) << process.err;
