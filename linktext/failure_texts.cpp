@@ -26,11 +26,10 @@ const TextPair kTxtSensorError = {"Sensor meldet Fehler %d! \nPC und Sensor-Soft
 const TextPair kTxtServerClosed = {"Server hat Verbindung beendet!",
                                    "Server has closed connection!"};
 const TextPair kTxtLineGone = {"Serielle Verbindung unterbrochen!", "Serial connection lost!"};
-const TextPair kTxtLineGoneAdvice = {
-    "Geraet entfernt - Adapter wieder einstecken, dann VERBINDEN",
-    "the device went away - plug the adapter back in, then TRY TO CONNECT"};
-const TextPair kTxtLineGoneCommandAdvice = {"Geraet entfernt - Adapter wieder einstecken",
-                                            "the device went away - plug the adapter back in"};
+const TextPair kTxtLineGoneAdvice = {"Geraet entfernt - Adapter wieder einstecken",
+                                     "the device went away - plug the adapter back in"};
+// What the window adds to that advice: its button.
+const TextPair kTxtThenTryToConnect = {", dann VERBINDEN", ", then TRY TO CONNECT"};
 const TextPair kTxtFlood = {
     "Server sendet mehr Daten als angefordert; sie werden verworfen (bisher %llu Bytes).\n",
     "Server sends more data than asked for; they are dropped (%llu bytes so far).\n"};
@@ -78,11 +77,11 @@ std::string LinkFailureText(const LinkFault &f, FailureReader reader) {
     }
     case LinkError::ServerClosed:
         return Txt(kTxtServerClosed);
-    case LinkError::DeviceGone:
-        return ExplainedFailureText(
-            Txt(kTxtLineGone), f.where.c_str(),
-            Txt(reader == FailureReader::Window ? kTxtLineGoneAdvice : kTxtLineGoneCommandAdvice),
-            "");
+    case LinkError::DeviceGone: {
+        std::string advice = Txt(kTxtLineGoneAdvice);
+        if (reader == FailureReader::Window) advice += Txt(kTxtThenTryToConnect);
+        return ExplainedFailureText(Txt(kTxtLineGone), f.where.c_str(), advice.c_str(), "");
+    }
     case LinkError::SensorRejected:
         return PlausibilityText(f.number, kTxtRamImplausible);
     case LinkError::SerialOpen:

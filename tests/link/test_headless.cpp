@@ -119,9 +119,9 @@ TEST_P(HeadlessLink, ASensorThatGoesAwayIsOneCodeWithItsText) {
     if (GetParam().serial) {
         ASSERT_FALSE(device.empty());
         EXPECT_NE(english.find(device), std::string::npos) << english;
-        // A command line has no TRY TO CONNECT: its advice stops at the adapter.
         EXPECT_NE(english.find("then TRY TO CONNECT"), std::string::npos) << english;
         EXPECT_NE(german.find("dann VERBINDEN"), std::string::npos) << german;
+        // A command line has no TRY TO CONNECT: its advice stops at the adapter.
         const std::string command = LinkFailureText(g_reports[0], FailureReader::CommandLine);
         EXPECT_EQ(command, "Serielle Verbindung unterbrochen!\n" + device +
                                ": Geraet entfernt - Adapter wieder einstecken");
