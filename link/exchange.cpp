@@ -40,6 +40,16 @@ int WaitForReply(ByteLine &line, int needed, int expected) {
     }
 }
 
+// Takes the `count` bytes a wait found on the line: 1, else -1 after the failure is reported.
+// A line that closes between the wait and the read (a hang-up drops what the system had
+// queued) leaves fewer: that is the closure, said as what it is, and not a reply with a wrong
+// header made of the bytes that did not come.
+int TakeReply(ByteLine &line, u8 *buffer, int count) {
+    if (line.Read(buffer, count) == count) return 1;
+    if (!line.IsOpen()) return LineClosedFailure(line);
+    return LinkFailure(LinkError::Timeout);
+}
+
 } // namespace
 
 void FillTxBuf(u8 order, u16 argument, u16 length) {
@@ -75,7 +85,7 @@ int GetHeaderFrame() {
     g_expectedData = -1;
     ByteLine &line = LinkLine();
     if (WaitForReply(line, kHeaderSize, expected) != 1) return -1;
-    line.Read(App.RxBuf, kHeaderSize);
+    if (TakeReply(line, App.RxBuf, kHeaderSize) != 1) return -1;
     if (CheckHeaderCRC() != 1) return -1;
     if (App.RxOrder == OrderErrorReply) return ErrorReplyFailure();
     // A reply answers the order sent: a frame of another order (one left over from an earlier
@@ -99,7 +109,7 @@ int GetDataFrame() {
     if (App.RxLength > kMaxData) return LinkFailure(LinkError::DataCrc);
     ByteLine &line = LinkLine();
     if (WaitForReply(line, App.RxLength, 0) != 1) return -1;
-    line.Read(RxData(), App.RxLength);
+    if (TakeReply(line, RxData(), App.RxLength) != 1) return -1;
     if (frameDataCrc(RxData(), App.RxLength) != App.RxDataCrc)
         return LinkFailure(LinkError::DataCrc);
     return 1;
@@ -120,8 +130,7 @@ int WaitForFrameHeader(const i16 *keepWaiting) {
     g_closuresBefore = line.ClosureReports();
     switch (line.WaitFor(kHeaderSize, kNoDeadline, 0, keepWaiting)) {
     case LineWait::Complete:
-        line.Read(App.RxBuf, kHeaderSize);
-        return 1;
+        return TakeReply(line, App.RxBuf, kHeaderSize);
     case LineWait::Stopped:
         return 0;
     case LineWait::Closed:

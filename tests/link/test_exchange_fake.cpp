@@ -192,6 +192,38 @@ TEST_F(FakeExchange, ALineClosingDuringTheWaitIsReportedOnceAsWhatItIs) {
     EXPECT_EQ(seconds, 0);
 }
 
+// A line that closes after the wait counted the reply's bytes and before they are read (a
+// pulled adapter's hang-up drops the queued bytes) is the closure, said once, and not a reply
+// with a wrong header or wrong data made of the bytes that never came: in the header, in the
+// data, and in the recorder's header.
+TEST_F(FakeExchange, ALineClosingBeforeTheCountedBytesAreReadIsTheClosure) {
+    const Bytes reply = Frame(OrderGetPara, 0, kParams); // header bytes 1-8 ms, data 9-16 ms
+    enum class Stage { Header, Data, Record };
+    for (Stage stage : {Stage::Header, Stage::Data, Stage::Record}) {
+        SCOPED_TRACE(int(stage));
+        FakeLine each;
+        each.Install();
+        App.LinkOk = App.Running = 1;
+        g_reports.clear();
+        int result = 0;
+        if (stage == Stage::Record) {
+            App.ScanRunning = 1;
+            each.Arrive(FakeLine::Now() + 1, reply);
+            each.CloseBeforeTheNextRead(LinkError::DeviceGone);
+            result = WaitForFrameHeader(&App.ScanRunning);
+        } else {
+            each.Reply(reply, 0.001, 0.001);
+            const double closing = stage == Stage::Header ? 0 : 0.0085; // once the header is in
+            each.At(FakeLine::Now() + closing,
+                    [&] { each.CloseBeforeTheNextRead(LinkError::DeviceGone); });
+            result = GetPara();
+        }
+        EXPECT_EQ(result, -1);
+        ExpectOneReport(LinkError::DeviceGone);
+        EXPECT_EQ(g_reports[0].where, "fake line");
+    }
+}
+
 // The recorder's record: no time limit (it comes when the trigger fires), BREAK ends the wait
 // without a report, a closing line with one.
 TEST_F(FakeExchange, TheRecordIsAwaitedAsLongAsTheTriggerTakes) {

@@ -69,6 +69,10 @@ void FakeLine::CloseAt(double at, LinkError why) {
     closes_.emplace(at, why);
 }
 
+void FakeLine::CloseBeforeTheNextRead(LinkError why) {
+    closeAtRead_ = why;
+}
+
 void FakeLine::LineErrorAt(double at) {
     errorsDue_.emplace(at, 0x0100);
 }
@@ -118,6 +122,12 @@ int FakeLine::Available() {
 }
 
 int FakeLine::Read(u8 *buffer, int count) {
+    if (closeAtRead_ != LinkError::None && open_) {
+        open_ = false;
+        why_ = closeAtRead_;
+        received_.clear();
+    }
+    closeAtRead_ = LinkError::None;
     const int n = std::clamp(count, 0, int(received_.size()));
     std::copy_n(received_.begin(), n, buffer);
     received_.erase(received_.begin(), received_.begin() + n);

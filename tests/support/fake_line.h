@@ -36,6 +36,9 @@ class FakeLine final : public ByteLine {
     void At(double at, std::function<void()> action);
     // The other side closes the line at `at` (DeviceGone or ServerClosed).
     void CloseAt(double at, LinkError why);
+    // The other side closes the line after a wait has counted the bytes and before the program
+    // reads them: the read finds none (a hang-up drops what the system had queued).
+    void CloseBeforeTheNextRead(LinkError why);
     // The line reports an error at `at`.
     void LineErrorAt(double at);
 
@@ -77,6 +80,7 @@ class FakeLine final : public ByteLine {
     std::multimap<double, LinkError> closes_;
     std::multimap<double, int> errorsDue_;
     bool open_ = true;
+    LinkError closeAtRead_ = LinkError::None;
     LinkError why_ = LinkError::None;
     int errors_ = 0;
 };
