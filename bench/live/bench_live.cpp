@@ -157,7 +157,7 @@ int BenchSerial(double seconds) {
     }
     const double rate = r.polls / r.seconds, perPoll = r.uiCpuSeconds / r.polls;
     std::printf("paced serial line 115200 baud, %.1f s: %ld polls, %.1f polls/s; line limit %.1f "
-                "polls/s: ratio %.3f (goal >= 0.95); UI CPU %.1f %% of a core\n",
+                "polls/s: ratio %.3f (goal >= 0.98); UI CPU %.1f %% of a core\n",
                 r.seconds, r.polls, rate, limit, rate / limit, 100 * r.uiCpuSeconds / r.seconds);
     // The share depends on the rate the loaded machine allowed; the cost of a poll does less.
     std::printf("UI CPU per poll %.3f ms, %.2f wake-ups a poll; at the line's limit that is %.1f "
